@@ -100,6 +100,17 @@ int main(int argc, char* argv[]) {
     services.AskPrinterState = [&printing = *printing](const std::string& device) {
         return printing.StateOf(device);
     };
+    services.WaitsForScheduler = [&printing = *printing](const std::string& device) {
+        return printing.WaitsForScheduler(device);
+    };
+    services.ReadPrinterListAgain =
+        [&printing = *printing]() -> std::optional<std::vector<std::string>> {
+        if (!printing.ReadPrinterListAgain()) {
+            return std::nullopt;
+        }
+        return printing.Printers();
+    };
+    services.Ending = [&printing = *printing] { printing.Hurry(); };
     app::TTarvokCalcOstrelin mainWindow(std::move(services));
     notifier.SetFallback([&mainWindow](const std::string& summary, const std::string& body) {
         mainWindow.ShowTrayBalloon(summary, body);

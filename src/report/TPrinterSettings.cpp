@@ -61,6 +61,8 @@ void TPrinterSettings::ReadSettings() {
     }
 
     duplex_ = Supported(pp::kFieldDuplex) && Mode().Duplex != pp::kDuplexSimplex;
+    twoSidedMode_ = Mode().Duplex == pp::kDuplexVertical ? pp::kDuplexVertical
+                                                          : pp::kDuplexHorizontal;
 
     const auto offset = printer_->PrintingOffset();
     leftOffset_ = offset ? PixelsToTenths(offset->X, pixelsPerX_) : 0;
@@ -97,7 +99,7 @@ void TPrinterSettings::ApplySettings() {
     }
     if (Supported(pp::kFieldDuplex) && duplex_) {
         MarkField(pp::kFieldDuplex);
-        mode.Duplex = pp::kDuplexHorizontal;
+        mode.Duplex = twoSidedMode_;
     }
     if (Supported(pp::kFieldPaperSize) && paperSize_ != TQRPaperSize::Default) {
         MarkField(pp::kFieldPaperSize);

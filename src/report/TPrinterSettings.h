@@ -39,6 +39,9 @@ class TPrinterSettings {
     // Taken only when the driver declares copies.
     void SetCopies(int copies);
     bool Duplex() const { return duplex_; }
+    // The two-sided mode the driver was found with (long or short edge), which a two-sided print
+    // keeps: switching a long-edge default to short edge would turn every back upside down.
+    std::int16_t TwoSidedMode() const { return twoSidedMode_; }
     TPrinterOrientation Orientation() const { return orientation_; }
     // Taken only when the driver declares the orientation.
     void SetOrientation(TPrinterOrientation orientation);
@@ -74,6 +77,7 @@ class TPrinterSettings {
     platform::printing::DeviceModeHandle deviceMode_;
     int copies_ = 1;
     bool duplex_ = false;
+    std::int16_t twoSidedMode_ = platform::printing::kDuplexHorizontal;
     TPrinterOrientation orientation_ = poPortrait;
     TQRBin outputBin_ = TQRBin::First;
     TQRPaperSize paperSize_ = TQRPaperSize::A4;

@@ -130,7 +130,7 @@ void TQRPrinter::StartPrinterDocument() {
     // the driver's extra source bit this time.
     if (const pp::DeviceModeHandle& mode = settings_.DeviceMode()) {
         if (settings_.Supported(pp::kFieldDuplex) && settings_.Duplex()) {
-            mode->Duplex = pp::kDuplexHorizontal;
+            mode->Duplex = settings_.TwoSidedMode();
         }
         mode->DefaultSource = BinCode(settings_.OutputBin());
     }

@@ -58,6 +58,8 @@ class MainWindowTest : public ::testing::Test {
         services.PrinterListComplete = printerListComplete;
         services.WinePrefix = winePrefix;
         services.AskPrinterState = askPrinterState;
+        services.WaitsForScheduler = waitsForScheduler;
+        services.ReadPrinterListAgain = readPrinterListAgain;
         services.Notifier = &notices;
         window = std::make_unique<TTarvokCalcOstrelin>(std::move(services));
     }
@@ -101,6 +103,10 @@ class MainWindowTest : public ::testing::Test {
     std::filesystem::path winePrefix;  // the Wine prefix served; empty: none
     // How the window asks for a printer's state; none: it shows none.
     std::function<platform::printing::PrinterState(const std::string&)> askPrinterState;
+    // Whether a printer's jobs wait for a scheduler that does not answer; none: never.
+    std::function<bool(const std::string&)> waitsForScheduler;
+    // Reads the printers again after an incomplete start; none: never.
+    std::function<std::optional<std::vector<std::string>>()> readPrinterListAgain;
     desktop::RecordingNotifier notices;
     std::unique_ptr<TTarvokCalcOstrelin> window;
 };

@@ -10,6 +10,7 @@
 
 #include "app/MainWindowFixture.h"
 #include "platform/settings/Autostart.h"
+#include "print/PrinterChoice.h"
 
 namespace ostrelin::app {
 namespace {
@@ -162,6 +163,38 @@ TEST_F(MainWindowSettingsTest, AStoredPrinterIsKeptWhenThePrintersCouldNotBeAske
     Destroy();
     EXPECT_EQ(Key().ReadString("PrinterName"), "-Výchozí tiskárna Windows-")
         << "a choice the user made is stored";
+}
+
+TEST_F(MainWindowSettingsTest, JobsWaitForTheSchedulerAndThenPrintOnTheStoredPrinter) {
+    printerListComplete = false;
+    bool silent = true;
+    waitsForScheduler = [&silent](const std::string&) { return silent; };
+    int reads = 0;
+    readPrinterListAgain = [&reads]() -> std::optional<std::vector<std::string>> {
+        ++reads;
+        return std::vector<std::string>{"Laser", "Office", "Tisk do PDF"};
+    };
+    Key().WriteString("PrinterName", "Office");
+    spool.Write("dopis.qsf", SpoolFile("Dopis"));
+    Create();
+    window->ApplicationIdle();
+    Period();
+    Period();
+    EXPECT_TRUE(jobs.Jobs.empty()) << "nothing starts while the scheduler is silent";
+    EXPECT_EQ(Cell(0, 2), "Čeká");
+    EXPECT_EQ(reads, 0) << "a silent scheduler is not asked for its list";
+    EXPECT_TRUE(errors.Messages().empty());
+
+    silent = false;
+    Period();
+    EXPECT_EQ(reads, 1);
+    ASSERT_EQ(jobs.Jobs.size(), 1u);
+    EXPECT_EQ(SelectedPrinter(), 2) << "the stored printer, now listed";
+    EXPECT_EQ(print::JobPrinterIndex(*window), 1);
+    Period();
+    EXPECT_EQ(reads, 1) << "a complete list is read once";
+    Destroy();
+    EXPECT_EQ(Key().ReadString("PrinterName"), "Office");
 }
 
 TEST_F(MainWindowSettingsTest, PausedAtStartShowsItEverywhere) {

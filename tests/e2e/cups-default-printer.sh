@@ -34,12 +34,12 @@ stop_scheduler
 write_settings "\"SpoolDir\"=\"$SPOOL\"" '"PrinterName"="ostrelin_alt"'
 start_spooler late
 start_scheduler
-expect_printed_on T1 ostrelin_pdf
+expect_printed_on T1 ostrelin_alt
 quit_spooler late
 expect_eq "$(error_lines late)" 0 "errors reported"
 expect_eq "$(pdf_count)" 0 "documents on the built-in printer"
 expect_eq "$(stored_setting PrinterName)" '"PrinterName"="ostrelin_alt"' \
-    "the stored printer, which the spooler could not look for at its start"
+    "the stored printer, which the spooler could look for only after its start"
 
 step "ostrelin_alt chosen; a new queue becomes the default"
 start_spooler named

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/printing/fake/FakePrintingSystem.h"
 #include "report/EQRError.h"
 #include "report/TQRPrinter.h"
@@ -238,21 +240,31 @@ TEST(QRPrinter, TwoPrinterObjectsDoNotShareSettings) {
     EXPECT_EQ(system.CallsStartingWith("DefaultDeviceMode").size(), 4u);
 }
 
-TEST(QRPrinter, DuplexFollowsTheDriversDefaultAndTheBinIsSentTwice) {
-    FakePrinterSetup setup = FakePrinter("Alpha");
-    setup.Defaults.Duplex = pp::kDuplexVertical;
-    setup.Defaults.DefaultSource = 256 + 14;
-    FakePrintingSystem system({setup}, "Alpha");
-    TQRPrinter printer(system);
-    EXPECT_TRUE(printer.Settings().Duplex());
-    EXPECT_EQ(printer.Settings().OutputBin(), TQRBin::First);  // 270 is no bin code
-    printer.SetOutputBin(TQRBin::Manual);
-    PrintPages(printer, 1);
-    const auto& document = *system.Log().Documents[0];
-    EXPECT_EQ(document.ModeAtCreateDC.Duplex, pp::kDuplexHorizontal);
-    EXPECT_EQ(document.ModeAtCreateDC.DefaultSource, 256 + 4);
-    ASSERT_EQ(document.Resets.size(), 1u);
-    EXPECT_EQ(document.Resets[0].DefaultSource, 4);
+TEST(QRPrinter, DuplexKeepsTheDriversTwoSidedModeAndTheBinIsSentTwice) {
+    // Driver default -> the mode the document is created with and reset to.
+    const std::pair<std::int16_t, std::int16_t> cases[] = {
+        {pp::kDuplexVertical, pp::kDuplexVertical},  // long edge stays long edge
+        {pp::kDuplexHorizontal, pp::kDuplexHorizontal},
+        {pp::kDuplexSimplex, pp::kDuplexSimplex},
+    };
+    for (const auto& [driverDefault, printed] : cases) {
+        SCOPED_TRACE(driverDefault);
+        FakePrinterSetup setup = FakePrinter("Alpha");
+        setup.Defaults.Duplex = driverDefault;
+        setup.Defaults.DefaultSource = 256 + 14;
+        FakePrintingSystem system({setup}, "Alpha");
+        TQRPrinter printer(system);
+        EXPECT_EQ(printer.Settings().Duplex(), driverDefault != pp::kDuplexSimplex);
+        EXPECT_EQ(printer.Settings().OutputBin(), TQRBin::First);  // 270 is no bin code
+        printer.SetOutputBin(TQRBin::Manual);
+        PrintPages(printer, 1);
+        const auto& document = *system.Log().Documents[0];
+        EXPECT_EQ(document.ModeAtCreateDC.Duplex, printed);
+        EXPECT_EQ(document.ModeAtCreateDC.DefaultSource, 256 + 4);
+        ASSERT_EQ(document.Resets.size(), 1u);
+        EXPECT_EQ(document.Resets[0].Duplex, printed);
+        EXPECT_EQ(document.Resets[0].DefaultSource, 4);
+    }
 }
 
 TEST(QRPrinter, OffsetsAndFactorsTurnTenthsIntoDevicePixels) {

@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
     ChooseQtPlatform();
     QGuiApplication application(argc, argv);
     try {
-        const auto printing = ostrelin::platform::printing::MakeSystemPrinting();
+        // Only a job for a named printer needs the print server.
+        namespace pp = ostrelin::platform::printing;
+        const auto printing =
+            options.Printer ? pp::MakeSystemPrinting() : pp::MakeBuiltInPrinting();
         ostrelin::platform::richtext::QtTextMetrics metrics;
         RenderJob(options, *printing, metrics, std::cout, std::cerr);
     } catch (const std::exception& error) {

@@ -53,6 +53,9 @@ std::string ReadJobFile(const std::string& path) {
 int PrinterPosition(const platform::printing::PrintingSystem& printing, const std::string& name) {
     const std::vector<std::string> printers = printing.Printers();
     const auto found = std::find(printers.begin(), printers.end(), name);
+    if (found == printers.end() && !printing.PrinterListComplete()) {
+        throw Error("tiskový systém CUPS neodpovídá, tiskárnu „" + name + "“ nelze najít");
+    }
     if (found == printers.end()) {
         std::string known;
         for (const std::string& printer : printers) {

@@ -148,10 +148,39 @@ void TTarvokCalcOstrelin::FormIdle(bool& done) {
     }
     if (cycle_.RescanPending()) {
         RefreshQueue();
-    } else if (!queue_.Empty() && cycle_.StartAllowed() && !cycle_.JobBusy()) {
+    } else if (!queue_.Empty() && cycle_.StartAllowed() && !cycle_.JobBusy() &&
+               !WaitsForScheduler()) {
         StartJob(FirstWaitingEntry());
     }
     done = !cycle_.HasIdleWork();
+}
+
+bool TTarvokCalcOstrelin::WaitsForScheduler() {
+    const bool waits = services_.WaitsForScheduler && services_.WaitsForScheduler(ChosenDevice());
+    if (waits || services_.PrinterListComplete || !services_.ReadPrinterListAgain) {
+        return waits;
+    }
+    // The list is read again before any job takes a printer from it, so that a job never goes
+    // to another printer than the stored one for want of the list.
+    std::optional<std::vector<std::string>> printers = services_.ReadPrinterListAgain();
+    if (!printers) {
+        return true;
+    }
+    AdoptPrinterList(std::move(*printers));
+    return services_.WaitsForScheduler && services_.WaitsForScheduler(ChosenDevice());
+}
+
+void TTarvokCalcOstrelin::AdoptPrinterList(std::vector<std::string> printers) {
+    const std::string chosen =
+        unlistedPrinterName_.value_or(cboxPrinters_->currentText().toStdString());
+    services_.InstalledPrinters = std::move(printers);
+    services_.PrinterListComplete = true;
+    FillPrinters();
+    unlistedPrinterName_.reset();
+    const int position =
+        cboxPrinters_->findText(QString::fromStdString(chosen), Qt::MatchFixedString);
+    cboxPrinters_->setCurrentIndex(std::max(position, 0));
+    RefreshPrinterState();
 }
 
 void TTarvokCalcOstrelin::StartJob(std::optional<std::size_t> entry) {
@@ -231,6 +260,9 @@ void TTarvokCalcOstrelin::FormHelp() {
 
 void TTarvokCalcOstrelin::FormQuit() {
     quitting_ = true;
+    if (services_.Ending) {
+        services_.Ending();
+    }
     // exit(), not quit(): quit() first asks the windows to close, and closing only hides ours.
     QCoreApplication::exit(0);
 }

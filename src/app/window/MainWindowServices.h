@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ struct MainWindowServices {
     // Asks the printing system for a printer's state (empty name: the default); called away
     // from the event loop. None: the window shows no printer state.
     std::function<platform::printing::PrinterState(const std::string&)> AskPrinterState = {};
+    // True while printer `device` (empty: the default) prints through a scheduler that does not
+    // answer: its jobs wait. None: jobs never wait.
+    std::function<bool(const std::string& device)> WaitsForScheduler = {};
+    // Reads a list of printers that was incomplete at start again: the list once it is complete.
+    // None: the list stays as it is.
+    std::function<std::optional<std::vector<std::string>>()> ReadPrinterListAgain = {};
+    // Told when the program is about to end.
+    std::function<void()> Ending = {};
     // Where notices go while the window is hidden; none: nothing is told.
     platform::desktop::Notifier* Notifier = nullptr;
     // The Wine prefix whose Windows program the spooler serves when its own settings name no

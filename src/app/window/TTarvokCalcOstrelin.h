@@ -126,6 +126,11 @@ class TTarvokCalcOstrelin final : public QMainWindow, public print::PrinterChoic
     // True when the program can hide into the notification area; without one it minimises.
     bool CanHideToTray() const;
     void FillPrinters();
+    // True when the next job would wait for a scheduler that does not answer; reads a list of
+    // printers that was incomplete at start again first.
+    bool WaitsForScheduler();
+    // Shows `printers` as the installed ones, keeping the chosen or stored printer when listed.
+    void AdoptPrinterList(std::vector<std::string> printers);
 
     void CreateActions();
     void CreateMenus();

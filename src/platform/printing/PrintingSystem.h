@@ -38,6 +38,18 @@ class PrintingSystem {
     // Called between the pages of a document and while a device sends it, so that the program
     // can handle waiting events while a long document prints.
     virtual void BetweenPages() const = 0;
+
+    // True when printer `device` (empty: the default) prints through a scheduler that did not
+    // answer the last time it was asked, so that its jobs would fail until it answers again. A
+    // system without a scheduler never says so.
+    virtual bool WaitsForScheduler(const std::string& /*device*/) const { return false; }
+
+    // Reads the list of printers again when it was incomplete; true when it is complete now.
+    // Only while no printer object of the system exists.
+    virtual bool ReadPrinterListAgain() { return PrinterListComplete(); }
+
+    // The program is ending: a printing system that does not answer is given little time.
+    virtual void Hurry() const {}
 };
 
 }  // namespace ostrelin::platform::printing

@@ -19,6 +19,10 @@ inline constexpr std::string_view kPdfPrinterName = "Tisk do PDF";
 // there); it may be empty.
 std::unique_ptr<PrintingSystem> MakeSystemPrinting(std::function<void()> betweenPages = {});
 
+// The built-in PDF printer alone, as the only and default printer: for programs that must not
+// depend on a print server at all.
+std::unique_ptr<PrintingSystem> MakeBuiltInPrinting();
+
 // Removes the documents that runs which ended while printing left half-written: the built-in
 // printer's hidden part files and the CUPS device's temporaries that no process holds (a document
 // is locked by its maker from the moment its file exists until it is done), whatever their age.

@@ -51,6 +51,32 @@ TEST(CupsMapping, ADestinationWithoutChoicesDeclaresNothing) {
     EXPECT_EQ(JobOptionsOf(caps, mode), (Options{{"media", "na_letter_8.5x11in"}}));
 }
 
+TEST(CupsMapping, TheSourceIsTheDefaultsOrTheFirstOneWithABinCode) {
+    struct Case {
+        std::vector<std::string> Sources;
+        std::string Default;
+        bool Declared;
+        std::int16_t Bin;
+    };
+    // "photo" and "by-pass-tray-7" name no bin of the device settings.
+    const Case cases[] = {
+        {{"photo", "manual", "tray-1"}, "", true, 4},
+        {{"photo", "manual", "tray-1"}, "photo", true, 4},
+        {{"photo", "manual", "tray-1"}, "tray-1", true, 1},
+        {{"photo", "by-pass-tray-7"}, "", false, DeviceMode{}.DefaultSource},
+        {{}, "manual", false, 4},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Default);
+        CupsCapabilities caps;
+        caps.MediaSourcesSupported = test.Sources;
+        caps.MediaSourceDefault = test.Default;
+        const DeviceMode mode = DefaultDeviceModeOf(caps);
+        EXPECT_EQ((mode.Fields & kFieldDefaultSource) != 0, test.Declared);
+        EXPECT_EQ(mode.DefaultSource, test.Bin);
+    }
+}
+
 TEST(CupsMapping, JobAttributesFollowTheDeclaredFields) {
     const CupsCapabilities caps = Office();
     DeviceMode mode = DefaultDeviceModeOf(caps);

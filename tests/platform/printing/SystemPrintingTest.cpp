@@ -7,7 +7,7 @@
 namespace ostrelin::platform::printing {
 namespace {
 
-// Run with CUPS_SERVER naming a socket where no scheduler listens.
+// Run where no scheduler is configured.
 TEST(SystemPrintingWithoutCups, OnlyThePdfPrinterIsListedAndIsTheDefault) {
     const auto system = MakeSystemPrinting();
     EXPECT_EQ(system->Printers(), std::vector<std::string>{"Tisk do PDF"});

@@ -25,8 +25,7 @@ std::string FirstString(ipp_attribute_t* attribute) {
 
 }  // namespace
 
-CupsCapabilities ReadCupsCapabilities(const std::string& name) {
-    const CupsDestination destination(name);
+CupsCapabilities ReadCupsCapabilities(http_t* http, const CupsDestination& destination) {
     cups_dest_t* dest = destination.Dest();
     cups_dinfo_t* info = destination.Info();
     CupsCapabilities caps;
@@ -41,17 +40,17 @@ CupsCapabilities ReadCupsCapabilities(const std::string& name) {
         return caps;
     }
     auto supported = [&](const char* option) {
-        return cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, option);
+        return cupsFindDestSupported(http, dest, info, option);
     };
     auto fallback = [&](const char* option) {
-        return cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, option);
+        return cupsFindDestDefault(http, dest, info, option);
     };
 
     caps.MediaSupported = Strings(supported(CUPS_MEDIA));
-    const int mediaCount = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, 0);
+    const int mediaCount = cupsGetDestMediaCount(http, dest, info, 0);
     for (int i = 0; i < mediaCount; ++i) {
         cups_size_t size{};
-        if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, 0, &size) != 0) {
+        if (cupsGetDestMediaByIndex(http, dest, info, i, 0, &size) != 0) {
             caps.MediaSizes.push_back({size.media, size.width, size.length});
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cups/cups.h>
+
 #include <string>
 #include <vector>
 
@@ -29,8 +31,10 @@ struct CupsCapabilities {
     std::string MakeAndModel;
 };
 
-// Asks the scheduler about destination `name` ("queue" or "queue/instance"). Throws
-// ostrelin::Error naming the printer when the scheduler does not answer or does not know it.
-CupsCapabilities ReadCupsCapabilities(const std::string& name);
+class CupsDestination;
+
+// What `destination` can do, read from its IPP information; `http` is the connection the
+// information came on.
+CupsCapabilities ReadCupsCapabilities(http_t* http, const CupsDestination& destination);
 
 }  // namespace ostrelin::platform::printing::cups

@@ -1,19 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/printing/cups/CupsScheduler.h"
+
 namespace ostrelin::platform::printing::cups {
 
-// What libcups reports about its destinations at one moment.
+// The scheduler's destinations at one moment.
 struct CupsDestinationList {
     std::vector<std::string> Names;  // "queue" or "queue/instance", in libcups' order
     std::string DefaultName;         // empty when CUPS has no default destination
-    bool SchedulerReached = true;    // false: the list is empty because nobody answered
 };
 
-// Asks the CUPS scheduler (CUPS_SERVER, or the user's and system's client configuration) for
-// its destinations; an unreachable scheduler gives an empty list.
-CupsDestinationList ReadCupsDestinations();
+// Asks the scheduler for its destinations, giving it `patience` (the scheduler's own when none).
+SchedulerReply<CupsDestinationList> ReadCupsDestinations(
+    const CupsScheduler& scheduler, std::optional<SchedulerPatience> patience = {});
 
 }  // namespace ostrelin::platform::printing::cups

@@ -97,16 +97,18 @@ DeviceMode DefaultDeviceModeOf(const CupsCapabilities& caps) {
         mode.Fields |= kFieldDuplex;
     }
     mode.Duplex = DuplexOfSides(caps.SidesDefault);
+    // The default source, or else the first offered source that has a bin code.
+    std::optional<std::int16_t> firstBin;
     for (const std::string& source : caps.MediaSourcesSupported) {
-        if (BinCodeOfMediaSource(source)) {
+        if ((firstBin = BinCodeOfMediaSource(source))) {
             mode.Fields |= kFieldDefaultSource;
             break;
         }
     }
     if (const auto code = BinCodeOfMediaSource(caps.MediaSourceDefault)) {
         mode.DefaultSource = *code;
-    } else if ((mode.Fields & kFieldDefaultSource) != 0) {
-        mode.DefaultSource = *BinCodeOfMediaSource(caps.MediaSourcesSupported.front());
+    } else if (firstBin) {
+        mode.DefaultSource = *firstBin;
     }
     return mode;
 }

@@ -9,7 +9,6 @@
 #include "platform/Error.h"
 #include "platform/files/posix/FileLock.h"
 #include "platform/printing/Sheet.h"
-#include "platform/printing/cups/CupsCapabilities.h"
 #include "platform/printing/cups/CupsJob.h"
 #include "platform/printing/cups/CupsMapping.h"
 #include "platform/printing/pdf/PdfFileName.h"
@@ -36,8 +35,14 @@ pdf::PartFile CreateJobFile() {
 // removed in any case.
 class CupsDeviceContext final : public DeviceContext {
   public:
-    CupsDeviceContext(std::string name, CupsCapabilities caps, const DeviceMode& mode)
-        : name_(std::move(name)), caps_(std::move(caps)), mode_(mode) {}
+    CupsDeviceContext(const CupsScheduler& scheduler,
+                      std::shared_ptr<const CupsDestination> destination, CupsCapabilities caps,
+                      const DeviceMode& mode, JobTaken taken)
+        : scheduler_(scheduler),
+          destination_(std::move(destination)),
+          caps_(std::move(caps)),
+          mode_(mode),
+          taken_(std::move(taken)) {}
 
     ~CupsDeviceContext() override { Discard(); }
 
@@ -54,8 +59,10 @@ class CupsDeviceContext final : public DeviceContext {
             throw Error("Printer is not currently printing");
         }
         const DeviceMode defaults = DefaultDeviceModeOf(caps_);
-        writer_->StartPage(
-            SheetOfMode(mode_, defaults.PaperSize).value_or(Sheet{21000, 29700, false}));
+        // A paper the program has no size for is printed on A4, turned as asked.
+        writer_->StartPage(SheetOfMode(mode_, defaults.PaperSize)
+                               .value_or(Sheet{21000, 29700,
+                                               mode_.Orientation == kOrientationLandscape}));
     }
 
     void EndPage() override {}
@@ -69,8 +76,12 @@ class CupsDeviceContext final : public DeviceContext {
         }
         writer_->Finish();
         writer_.reset();
-        SubmitPdfJob(name_, title_, JobOptionsOf(caps_, mode_), job_->Path, abortProc_);
+        const int jobId =
+            SubmitPdfJob(scheduler_, destination_, title_, JobOptionsOf(caps_, mode_), job_->Path);
         Discard();
+        if (taken_) {
+            taken_(destination_->Name(), jobId, title_);
+        }
     }
 
     void AbortDoc() override { Discard(); }
@@ -94,9 +105,11 @@ class CupsDeviceContext final : public DeviceContext {
         }
     }
 
-    std::string name_;
+    const CupsScheduler& scheduler_;
+    std::shared_ptr<const CupsDestination> destination_;
     CupsCapabilities caps_;
     DeviceMode mode_;
+    JobTaken taken_;
     std::function<void()> abortProc_;
     std::string title_;
     std::optional<pdf::PartFile> job_;
@@ -105,12 +118,18 @@ class CupsDeviceContext final : public DeviceContext {
 
 class CupsPrinterDriver final : public PrinterDriver {
   public:
-    CupsPrinterDriver(std::string name, CupsCapabilities caps)
-        : name_(std::move(name)), caps_(std::move(caps)) {}
+    CupsPrinterDriver(const CupsScheduler& scheduler, const DestinationLookup& found,
+                      JobTaken taken)
+        : scheduler_(scheduler),
+          destination_(found.Destination),
+          caps_(found.Capabilities),
+          taken_(std::move(taken)) {}
 
     std::string Port() const override { return caps_.DeviceUri; }
     std::string DriverPath() const override {
-        return "/usr/lib/cups/" + (caps_.MakeAndModel.empty() ? name_ : caps_.MakeAndModel);
+        std::string path = "/usr/lib/cups/";
+        path += caps_.MakeAndModel.empty() ? destination_->Name() : caps_.MakeAndModel;
+        return path;
     }
     DeviceMode DefaultDeviceMode() const override { return DefaultDeviceModeOf(caps_); }
     std::vector<std::int16_t> Papers(const DeviceMode&) const override {
@@ -133,18 +152,22 @@ class CupsPrinterDriver final : public PrinterDriver {
         return sheet->Landscape ? canvas::Point{length, width} : canvas::Point{width, length};
     }
     std::unique_ptr<DeviceContext> CreateDC(const DeviceMode& mode) override {
-        return std::make_unique<CupsDeviceContext>(name_, caps_, mode);
+        return std::make_unique<CupsDeviceContext>(scheduler_, destination_, caps_, mode, taken_);
     }
 
   private:
-    std::string name_;
+    const CupsScheduler& scheduler_;
+    std::shared_ptr<const CupsDestination> destination_;
     CupsCapabilities caps_;
+    JobTaken taken_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterDriver> MakeCupsPrinterDriver(const std::string& name) {
-    return std::make_unique<CupsPrinterDriver>(name, ReadCupsCapabilities(name));
+std::unique_ptr<PrinterDriver> MakeCupsPrinterDriver(const CupsScheduler& scheduler,
+                                                     const DestinationLookup& found,
+                                                     JobTaken taken) {
+    return std::make_unique<CupsPrinterDriver>(scheduler, found, std::move(taken));
 }
 
 }  // namespace ostrelin::platform::printing::cups
