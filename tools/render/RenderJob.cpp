@@ -53,7 +53,7 @@ std::string ReadJobFile(const std::string& path) {
 int PrinterPosition(const platform::printing::PrintingSystem& printing, const std::string& name) {
     const std::vector<std::string> printers = printing.Printers();
     const auto found = std::find(printers.begin(), printers.end(), name);
-    if (found == printers.end() && !printing.PrinterListComplete()) {
+    if (found == printers.end() && printing.WaitsForScheduler(name)) {
         throw Error("tiskový systém CUPS neodpovídá, tiskárnu „" + name + "“ nelze najít");
     }
     if (found == printers.end()) {

@@ -162,11 +162,9 @@ bool TTarvokCalcOstrelin::WaitsForScheduler() {
     }
     // The list is read again before any job takes a printer from it, so that a job never goes
     // to another printer than the stored one for want of the list.
-    std::optional<std::vector<std::string>> printers = services_.ReadPrinterListAgain();
-    if (!printers) {
-        return true;
+    if (std::optional<std::vector<std::string>> printers = services_.ReadPrinterListAgain()) {
+        AdoptPrinterList(std::move(*printers));
     }
-    AdoptPrinterList(std::move(*printers));
     return services_.WaitsForScheduler && services_.WaitsForScheduler(ChosenDevice());
 }
 

@@ -135,7 +135,7 @@ TEST_F(WithCups, WaitingEventsAreHandledWhileTheLastPageEndsAndTheDocumentIsSent
     report::testing::TestBlock block(&detail, 0x000000, 0, 0, 400, 300);
     block.OnPrint = [&handled] { handled = 0; };  // count only what comes after the drawing
     report.PrintReport();
-    EXPECT_GE(handled, 2) << "once the page is drawn, and for each piece of the document sent";
+    EXPECT_GE(handled, 2) << "once the page is drawn, and while the document is sent";
     const auto job = CompletedJob("ostrelin_alt");
     ASSERT_TRUE(job.has_value());
     EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED);

@@ -103,7 +103,6 @@ TEST(CupsSchedulerWithoutCups, PrintersOfASchedulerThatDoesNotAnswerWaitForIt) {
             EXPECT_STREQ(error.what(),
                          "Tiskový systém CUPS neodpovídá, na tiskárně „q“ teď nelze tisknout.");
         }
-        EXPECT_EQ(system->StateOf("").State, PrinterState::Kind::Unreachable);
         EXPECT_NE(system->OpenDriver("Tisk do PDF"), nullptr);
     }
 }

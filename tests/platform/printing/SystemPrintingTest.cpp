@@ -7,7 +7,7 @@
 namespace ostrelin::platform::printing {
 namespace {
 
-// Run where no scheduler is configured.
+// Run with CUPS_SERVER naming a socket that does not exist: no scheduler on this machine.
 TEST(SystemPrintingWithoutCups, OnlyThePdfPrinterIsListedAndIsTheDefault) {
     const auto system = MakeSystemPrinting();
     EXPECT_EQ(system->Printers(), std::vector<std::string>{"Tisk do PDF"});

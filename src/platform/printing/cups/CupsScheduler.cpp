@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -19,7 +21,7 @@ constexpr double kSilenceCheck = 0.5;
 // The patience left for a scheduler while the program is ending.
 constexpr std::chrono::milliseconds kHurriedReply{2000};
 // How long a conversation that went silent may take to end before it is given up.
-constexpr std::chrono::milliseconds kEndingMargin{1500};
+constexpr std::chrono::milliseconds kEndingMargin{500};
 
 // What a conversation's thread shares with the thread that waits for it.
 struct Exchange {
@@ -107,8 +109,14 @@ CupsScheduler::CupsScheduler(std::function<void()> whileWaiting, SchedulerPatien
       home_(std::this_thread::get_id()) {}
 
 bool CupsScheduler::Configured() {
+    const std::string server = cupsServer();
+    if (server.starts_with('/')) {
+        // A scheduler on this machine listens on its socket; without the socket there is none.
+        std::error_code unknown;
+        return std::filesystem::exists(server, unknown);
+    }
     const char* named = std::getenv("CUPS_SERVER");
-    return (named != nullptr && *named != '\0') || std::string_view(cupsServer()) != "localhost";
+    return (named != nullptr && *named != '\0') || server != "localhost";
 }
 
 CupsScheduler::Outcome CupsScheduler::Run(std::function<void(const Conversation&)> talk,
@@ -134,13 +142,17 @@ CupsScheduler::Outcome CupsScheduler::Run(std::function<void(const Conversation&
         return hung || (exchange->Silenced.load() && now - silenced > kEndingMargin);
     };
     const bool handlesEvents = whileWaiting_ && std::this_thread::get_id() == home_;
+    // Events are handled once for every conversation and then every few milliseconds until it
+    // ends.
     std::unique_lock lock(exchange->Mutex);
-    while (!exchange->Finished && !overdue()) {
-        exchange->Done.wait_for(lock, kWaitStep);
-        if (handlesEvents && !exchange->Finished) {
+    for (bool first = true; first || (!exchange->Finished && !overdue()); first = false) {
+        if (handlesEvents) {
             lock.unlock();
             whileWaiting_();
             lock.lock();
+        }
+        if (!exchange->Finished) {
+            exchange->Done.wait_for(lock, kWaitStep);
         }
     }
     Outcome outcome{SchedulerVerdict::Silent, exchange->Finished};

@@ -58,8 +58,9 @@ struct SchedulerReply {
 // ends on its own once libcups returns and touches nothing of the caller's. Thread-safe.
 class CupsScheduler {
   public:
-    // `whileWaiting` runs every few milliseconds while the thread that made the scheduler waits
-    // for an answer (the program handles its events there); it may be empty.
+    // `whileWaiting` runs once for every conversation and every few milliseconds while the thread
+    // that made the scheduler waits for its end (the program handles its events there); it may
+    // be empty.
     explicit CupsScheduler(std::function<void()> whileWaiting, SchedulerPatience patience = {});
 
     // Runs `talk` on a fresh connection. Its result comes back when it ended before the
@@ -84,8 +85,8 @@ class CupsScheduler {
     SchedulerVerdict LastVerdict() const { return lastVerdict_.load(); }
     // Records what a question asked on a connection of its own came to.
     void NoteVerdict(SchedulerVerdict verdict) const { lastVerdict_.store(verdict); }
-    // False when no scheduler is configured: nothing names one, or what is named is a local
-    // socket that does not exist; a scheduler that then cannot be reached is not there at all.
+    // False when no scheduler is configured (nothing names one) or the one named is a local
+    // socket that does not exist: a scheduler that then cannot be reached is not there at all.
     static bool Configured();
 
     // From now on the program is ending: a scheduler that stays silent for two seconds counts

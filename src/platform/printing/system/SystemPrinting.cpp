@@ -28,7 +28,7 @@ constexpr std::chrono::milliseconds kStateTimeout{2000};
 // What the list of printers may cost the program's start: a scheduler slower than this has its
 // list read again once it answers.
 constexpr cups::SchedulerPatience kStartPatience{.Connect = std::chrono::milliseconds(1000),
-                                                 .Reply = std::chrono::milliseconds(1000)};
+                                                 .Reply = std::chrono::milliseconds(500)};
 // How long one answer about a destination, or its silence, stands: a job asks for its printer
 // several times while it is set up, and the scheduler once.
 constexpr std::chrono::seconds kAnswerLifetime{3};
@@ -140,7 +140,7 @@ class SystemPrinting final : public PrintingSystem {
         const bool answered = reply.Verdict == SchedulerVerdict::Answered && reply.Found;
         printers_ = answered ? reply.Found->Names : std::vector<std::string>();
         printers_.emplace_back(kPdfPrinterName);
-        listComplete_ = answered || reply.Verdict == SchedulerVerdict::NoneThere;
+        listComplete_ = answered;
         if (reply.Verdict == SchedulerVerdict::Silent) {
             answers_[{}] = {Clock::now(), {.Verdict = SchedulerVerdict::Silent, .Found = {}}};
         }
