@@ -58,7 +58,7 @@ class SystemPrinting final : public PrintingSystem {
         if (device == kPdfPrinterName) {
             return PdfPrinterState();
         }
-        PrinterState state = cups::AskPrinterState(device, kStateTimeout);
+        PrinterState state = cups::AskPrinterState(device, kStateTimeout, followedJobs_);
         return device.empty() && state.Printer.empty() ? PdfPrinterState() : state;
     }
 
@@ -72,6 +72,8 @@ class SystemPrinting final : public PrintingSystem {
     std::vector<std::string> printers_;
     bool listComplete_ = true;
     std::function<void()> betweenPages_;
+    // Our jobs the scheduler took, followed by every state question whichever printer it asks for.
+    mutable cups::CupsFollowedJobs followedJobs_;
 };
 
 }  // namespace
