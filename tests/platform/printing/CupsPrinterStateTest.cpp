@@ -33,8 +33,9 @@ using cups::FollowedJob;
 
 constexpr std::chrono::milliseconds kTimeout{5000};
 
-// Only the newest jobs are followed, so that jobs the scheduler never answers for cannot pile up.
-TEST(FollowedJobsWithoutCups, FollowsOnlyTheNewestJobs) {
+// Only the newest jobs are followed, so that jobs the scheduler never answers for cannot pile up;
+// while no scheduler answers, they stay followed and none is told.
+TEST(FollowedJobsWithoutCups, FollowsTheNewestJobsAndKeepsThemWhileNoSchedulerAnswers) {
     CupsFollowedJobs followed;
     for (int job = 1; job <= static_cast<int>(CupsFollowedJobs::kMostJobs) + 1; ++job) {
         followed.Add("laser", job, "Faktura " + std::to_string(job));
@@ -43,6 +44,11 @@ TEST(FollowedJobsWithoutCups, FollowsOnlyTheNewestJobs) {
     ASSERT_EQ(jobs.size(), CupsFollowedJobs::kMostJobs);
     EXPECT_EQ(jobs.front(), (FollowedJob{.Printer = "laser", .JobId = 2, .Title = "Faktura 2"}));
     EXPECT_EQ(jobs.back().JobId, static_cast<int>(CupsFollowedJobs::kMostJobs) + 1);
+
+    const PrinterState unreachable = cups::AskPrinterState("laser", kTimeout, followed);
+    EXPECT_EQ(unreachable.State, Kind::Unreachable);
+    EXPECT_TRUE(unreachable.Troubles.empty());
+    EXPECT_EQ(followed.Jobs(), jobs);
 }
 
 // Run with CUPS_SERVER naming a socket where no scheduler listens: the default is the built-in
@@ -163,11 +169,12 @@ TEST_F(PrinterStateWithCups, FollowsOurJobsUntilTheSchedulerEndsThem) {
               "na tiskárně „ostrelin_retry“ zadržena: printer does not answer");
 
     CommandOutput("lp -i " + std::to_string(held) + " -H resume 2>&1");
-    for (int attempt = 0; attempt < 300 && troubleOf(state, held); ++attempt) {
+    for (int attempt = 0; attempt < 300 && followedIds() != std::vector{unsent}; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         state = cups::AskPrinterState("ostrelin_alt", kTimeout, followed);
     }
     EXPECT_EQ(followedIds(), std::vector{unsent}) << "a released job printed and was let go";
+    EXPECT_FALSE(troubleOf(state, held));
     CommandOutput("lpadmin -x ostrelin_retry; lpadmin -x ostrelin_abort");
 }
 

@@ -48,7 +48,7 @@ bool Answered(ipp_status_t status) {
     return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
-// Read only from a response of the scheduler's, which ends every text it sends.
+// The text attribute `name` of `response`; empty when it has none.
 std::string TextOf(ipp_t* response, const char* name) {
     ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_TEXT);
     const char* text = attribute != nullptr ? ippGetString(attribute, 0, nullptr) : nullptr;
@@ -72,7 +72,8 @@ JobAnswer::Kind JobKindOf(int jobState) {
 }
 
 // How the scheduler says `job` is doing; nothing when it does not answer. A job it no longer
-// knows has ended: its history was cleared.
+// knows has ended: its history was cleared. One it refuses to tell of is taken as going on, so
+// that it never keeps the jobs after it from being asked about.
 std::optional<JobAnswer> AskJob(http_t* http, const FollowedJob& job) {
     JobAnswer answer{.Printer = job.Printer, .JobId = job.JobId};
     std::array<char, HTTP_MAX_URI> uri{};
@@ -90,8 +91,11 @@ std::optional<JobAnswer> AskJob(http_t* http, const FollowedJob& job) {
         answer.State = JobAnswer::Kind::Ended;
         return answer;
     }
-    if (response == nullptr || !Answered(cupsLastError())) {
+    if (response == nullptr) {
         return std::nullopt;
+    }
+    if (!Answered(cupsLastError())) {
+        return answer;
     }
     if (ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)) {
         answer.State = JobKindOf(ippGetInteger(state, 0));
