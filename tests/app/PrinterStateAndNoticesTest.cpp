@@ -109,6 +109,8 @@ TEST_F(PrinterStateFieldTest, ASchedulerThatDoesNotAnswerNeverHoldsUpTheWindow) 
     }
     EXPECT_EQ(jobs.Jobs.size(), 1u)
         << "the job printed meanwhile" << ::testing::PrintToString(errors.Messages());
+    // The question starts on a worker thread of its own, maybe only now on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.Asked() > 0; }, 5000));
     EXPECT_EQ(answers.Asked(), 1) << "one question at a time";
     EXPECT_TRUE(Field().isEmpty());
 
