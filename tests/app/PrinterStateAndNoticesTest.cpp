@@ -109,6 +109,8 @@ TEST_F(PrinterStateFieldTest, ASchedulerThatDoesNotAnswerNeverHoldsUpTheWindow) 
     }
     EXPECT_EQ(jobs.Jobs.size(), 1u)
         << "the job printed meanwhile" << ::testing::PrintToString(errors.Messages());
+    // The question starts on a worker thread of its own, maybe only now on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.Asked() > 0; }, 5000));
     EXPECT_EQ(answers.Asked(), 1) << "one question at a time";
     EXPECT_TRUE(Field().isEmpty());
 
@@ -250,6 +252,56 @@ TEST_F(PrinterStateFieldTest, APrinterNeedingAttentionIsToldOncePerChange) {
     tick({.Printer = "Laser", .State = Kind::Unreachable},
          "Tiskárna „Laser“: tiskový systém CUPS neodpovídá");
     EXPECT_EQ(notices.Notices().size(), 2u) << "a change seen in the window is not told again";
+}
+
+// Our jobs that the scheduler holds, stops or aborts are shown whole in the field's tool tip and
+// told once per job while hidden, never as the printer needing attention.
+TEST_F(PrinterStateFieldTest, AJobInTroubleIsShownAndToldOncePerJob) {
+    using platform::printing::JobTrouble;
+    const JobTrouble held{.Title = "Faktura",
+                          .Printer = "Laser",
+                          .JobId = 7,
+                          .Message = "Job held for 300 seconds since it could not be sent."};
+    answers.Set("", {.Printer = "Laser"});
+    Create();
+    window->ApplicationIdle();  // the first idle moment puts the window into the tray
+    ASSERT_FALSE(window->isVisible());
+    ASSERT_TRUE(FieldBecomes("Tiskárna „Laser“: čeká na úlohy"));
+    const auto tick = [&](std::vector<JobTrouble> troubles) {
+        PrinterState state{.Printer = "Laser", .Troubles = std::move(troubles)};
+        const QString shown = QString::fromStdString(PrinterStateText(state));
+        answers.Set("", std::move(state));
+        window->TimerIdle();
+        ASSERT_TRUE(FieldBecomes(shown)) << Field().toStdString();
+    };
+    tick({held});
+    EXPECT_EQ(Find<QLabel>("PrinterState")->toolTip(),
+              "Tiskárna „Laser“: čeká na úlohy – úloha „Faktura“ zadržena: Job held for 300 "
+              "seconds since it could not be sent.");
+    tick({held});
+    JobTrouble stopped = held;
+    stopped.State = JobTrouble::Kind::Stopped;
+    tick({stopped});
+    JobTrouble aborted = held;
+    aborted.State = JobTrouble::Kind::Aborted;
+    aborted.Message = "Job aborted due to backend errors.";
+    tick({aborted, {.Title = "Výkaz", .Printer = "Barevná", .JobId = 8}});
+    tick({});
+    EXPECT_EQ(notices.Notices(),
+              (std::vector<Notice>{
+                  {"Úlohu „Faktura“ tiskárna „Laser“ zadržela",
+                   "Job held for 300 seconds since it could not be sent."},
+                  {"Úlohu „Faktura“ tiskárna „Laser“ zrušila", "Job aborted due to backend errors."},
+                  {"Úlohu „Výkaz“ tiskárna „Barevná“ zadržela", ""},
+              }))
+        << "held and stopped alike once, aborted once more, the printer itself never";
+
+    window->TrayIconAppShow();
+    tick({{.Title = "Dopis", .Printer = "Laser", .JobId = 9}});
+    window->TrayIconAppHide();
+    tick({{.Title = "Dopis", .Printer = "Laser", .JobId = 9}});
+    tick({});  // answered one after the other: the one before is in
+    EXPECT_EQ(notices.Notices().size(), 3u) << "a trouble seen in the window is not told again";
 }
 
 }  // namespace

@@ -66,6 +66,36 @@ std::string_view StateWords(const PrinterState& state) {
     return {};
 }
 
+std::string_view TroubleWords(JobTrouble::Kind kind) {
+    switch (kind) {
+        case JobTrouble::Kind::Held:
+            return "zadržena";
+        case JobTrouble::Kind::Stopped:
+            return "zastavena";
+        case JobTrouble::Kind::Aborted:
+            return "zrušena";
+    }
+    return {};
+}
+
+// "úloha „Faktura“ zadržena: Job held…", naming the printer when it is another than `shown`.
+std::string TroubleText(const JobTrouble& trouble, const std::string& shown) {
+    std::string text = "úloha „";
+    text += trouble.Title;
+    text += "“ ";
+    if (trouble.Printer != shown) {
+        text += "na tiskárně „";
+        text += trouble.Printer;
+        text += "“ ";
+    }
+    text += TroubleWords(trouble.State);
+    if (!trouble.Message.empty()) {
+        text += ": ";
+        text += trouble.Message;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string PrinterStateText(const PrinterState& state) {
@@ -82,7 +112,9 @@ std::string PrinterStateText(const PrinterState& state) {
         details.emplace_back(words != nullptr ? std::string(words->Words)
                                               : "hlásí „" + reason + "“");
     }
-    std::string text = "Tiskárna „" + state.Printer + "“: ";
+    // The default printer has no name while its printing system does not answer.
+    std::string text = state.Printer.empty() ? std::string("Výchozí tiskárna: ")
+                                             : "Tiskárna „" + state.Printer + "“: ";
     // An idle printer is told by what there is to say of it: its folder, a reason it gives, or
     // that it waits; a "ready" beside a reason such as no paper would contradict it.
     const bool idle = state.State == PrinterState::Kind::Idle;
@@ -99,6 +131,14 @@ std::string PrinterStateText(const PrinterState& state) {
         text += opensText ? "" : first ? " – " : ", ";
         text += details[index];
     }
+    if (!state.Message.empty()) {
+        text += " – ";
+        text += state.Message;
+    }
+    for (const JobTrouble& trouble : state.Troubles) {
+        text += " – ";
+        text += TroubleText(trouble, state.Printer);
+    }
     return text;
 }
 
@@ -107,7 +147,7 @@ bool NeedsAttention(const PrinterState& state) {
         return true;
     }
     // Reasons the program has no words for are reports it cannot judge: shown, never urged.
-    return !state.AcceptingJobs ||
+    return !state.AcceptingJobs || !state.Troubles.empty() ||
            std::any_of(state.Reasons.begin(), state.Reasons.end(), [](const std::string& reason) {
                const ReasonWords* words = WordsOf(reason);
                return words != nullptr && words->Fault;

@@ -3,20 +3,53 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/CommandOutput.h"
 #include "platform/printing/SystemPrinting.h"
+#include "platform/printing/cups/CupsPrinterState.h"
 
 namespace ostrelin::platform::printing {
+
+void PrintTo(const JobTrouble& trouble, std::ostream* out) {
+    *out << trouble.Printer << "-" << trouble.JobId << " „" << trouble.Title << "“ "
+         << static_cast<int>(trouble.State) << ": " << trouble.Message;
+}
+
 namespace {
 
 using Kind = PrinterState::Kind;
 using ostrelin::testing::CommandOutput;
+using cups::CupsFollowedJobs;
+using cups::FollowedJob;
+
+constexpr std::chrono::milliseconds kTimeout{5000};
+
+// Only the newest jobs are followed, so that jobs the scheduler never answers for cannot pile up;
+// while no scheduler answers, they stay followed and none is told.
+TEST(FollowedJobsWithoutCups, FollowsTheNewestJobsAndKeepsThemWhileNoSchedulerAnswers) {
+    CupsFollowedJobs followed;
+    for (int job = 1; job <= static_cast<int>(CupsFollowedJobs::kMostJobs) + 1; ++job) {
+        followed.Add("laser", job, "Faktura " + std::to_string(job));
+    }
+    const std::vector<FollowedJob> jobs = followed.Jobs();
+    ASSERT_EQ(jobs.size(), CupsFollowedJobs::kMostJobs);
+    EXPECT_EQ(jobs.front(), (FollowedJob{.Printer = "laser", .JobId = 2, .Title = "Faktura 2"}));
+    EXPECT_EQ(jobs.back().JobId, static_cast<int>(CupsFollowedJobs::kMostJobs) + 1);
+
+    const PrinterState unreachable = cups::AskPrinterState("laser", kTimeout, followed);
+    EXPECT_EQ(unreachable.State, Kind::Unreachable);
+    EXPECT_TRUE(unreachable.Troubles.empty());
+    EXPECT_EQ(followed.Jobs(), jobs);
+}
 
 // Run with CUPS_SERVER naming a socket where no scheduler listens: the default is the built-in
 // printer, so its state is that one's.
@@ -54,6 +87,97 @@ TEST_F(PrinterStateWithCups, TellsIdleStoppedRejectingAndGoneQueues) {
     EXPECT_EQ(system->StateOf("ostrelin_never_added").State, Kind::Gone);
 }
 
+// The administrator's reason for stopping a queue is shown with its state, and goes with it.
+TEST_F(PrinterStateWithCups, TellsTheAdministratorsReasonForAStoppedQueue) {
+    CupsFollowedJobs followed;
+    CommandOutput("cupsdisable -r 'Porucha: došel toner' ostrelin_alt");
+    const PrinterState stopped = cups::AskPrinterState("ostrelin_alt", kTimeout, followed);
+    EXPECT_EQ(stopped.Message, "Porucha: došel toner");
+    EXPECT_EQ(PrinterStateText(stopped), "Tiskárna „ostrelin_alt“: zastavena – Porucha: došel toner");
+
+    CommandOutput("cupsenable ostrelin_alt");
+    EXPECT_EQ(cups::AskPrinterState("ostrelin_alt", kTimeout, followed).Message, "");
+}
+
+// The scheduler's number of the job `lp` submits with `arguments`; 0 when it took none.
+int SubmitWithLp(const std::string& arguments) {
+    const std::string said = CommandOutput("lp " + arguments + " 2>&1");
+    const std::size_t number = said.rfind('-', said.find(" (")) + 1;
+    return said.starts_with("request id is ") ? std::stoi(said.substr(number)) : 0;
+}
+
+// Our jobs are followed to their end whichever queue they went to: one that completes is let go,
+// one that is held is told for as long as it is held, one that is aborted is told once.
+TEST_F(PrinterStateWithCups, FollowsOurJobsUntilTheSchedulerEndsThem) {
+    CommandOutput(
+        "lpadmin -p ostrelin_retry -E -v unsent:/ -o printer-error-policy=retry-job 2>&1; "
+        "lpadmin -p ostrelin_abort -E -v unsent:/ -o printer-error-policy=abort-job 2>&1");
+    const int completes = SubmitWithLp("-d ostrelin_alt /etc/hostname");
+    const int held = SubmitWithLp("-d ostrelin_alt -H hold /etc/hostname");
+    const int unsent = SubmitWithLp("-d ostrelin_retry /etc/hostname");
+    const int aborted = SubmitWithLp("-d ostrelin_abort /etc/hostname");
+    ASSERT_TRUE(completes > 0 && held > 0 && unsent > 0 && aborted > 0);
+    CupsFollowedJobs followed;
+    followed.Add("ostrelin_alt", completes, "Dopis");
+    followed.Add("ostrelin_alt", held, "Faktura");
+    followed.Add("ostrelin_retry", unsent, "Výkaz");
+    followed.Add("ostrelin_abort", aborted, "Smlouva");
+
+    const auto followedIds = [&] {
+        std::vector<int> ids;
+        for (const FollowedJob& job : followed.Jobs()) {
+            ids.push_back(job.JobId);
+        }
+        return ids;
+    };
+    const auto troubleOf = [](const PrinterState& state, int job) {
+        const auto found = std::find_if(state.Troubles.begin(), state.Troubles.end(),
+                                        [&](const JobTrouble& trouble) { return trouble.JobId == job; });
+        return found != state.Troubles.end() ? std::optional(*found) : std::nullopt;
+    };
+    PrinterState state;
+    std::optional<JobTrouble> abortTold;
+    int answersTellingTheAbort = 0;
+    const auto settled = [&] {
+        return followedIds() == std::vector{held, unsent} && troubleOf(state, unsent);
+    };
+    for (int attempt = 0; attempt < 300 && !settled(); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state = cups::AskPrinterState("ostrelin_alt", kTimeout, followed);
+        if (const auto told = troubleOf(state, aborted)) {
+            abortTold = told;
+            ++answersTellingTheAbort;
+        }
+    }
+
+    EXPECT_EQ(followedIds(), (std::vector{held, unsent})) << "the completed and aborted let go";
+    EXPECT_EQ(answersTellingTheAbort, 1);
+    EXPECT_EQ(abortTold, (JobTrouble{.Title = "Smlouva",
+                                     .Printer = "ostrelin_abort",
+                                     .JobId = aborted,
+                                     .State = JobTrouble::Kind::Aborted,
+                                     .Message = "printer does not answer"}));
+    EXPECT_EQ(troubleOf(state, held),
+              (JobTrouble{.Title = "Faktura", .Printer = "ostrelin_alt", .JobId = held}));
+    EXPECT_EQ(troubleOf(state, unsent), (JobTrouble{.Title = "Výkaz",
+                                                    .Printer = "ostrelin_retry",
+                                                    .JobId = unsent,
+                                                    .Message = "printer does not answer"}));
+    EXPECT_TRUE(NeedsAttention(state));
+    EXPECT_EQ(PrinterStateText(state),
+              "Tiskárna „ostrelin_alt“: čeká na úlohy – úloha „Faktura“ zadržena – úloha „Výkaz“ "
+              "na tiskárně „ostrelin_retry“ zadržena: printer does not answer");
+
+    CommandOutput("lp -i " + std::to_string(held) + " -H resume 2>&1");
+    for (int attempt = 0; attempt < 300 && followedIds() != std::vector{unsent}; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state = cups::AskPrinterState("ostrelin_alt", kTimeout, followed);
+    }
+    EXPECT_EQ(followedIds(), std::vector{unsent}) << "a released job printed and was let go";
+    EXPECT_FALSE(troubleOf(state, held));
+    CommandOutput("lpadmin -x ostrelin_retry; lpadmin -x ostrelin_abort");
+}
+
 // A printer that runs out of paper: its backend (nopaper:, see with-private-cups.sh) takes the job,
 // says so and stops the queue, and the state tells it in words.
 TEST_F(PrinterStateWithCups, AQueueOutOfPaperSaysSo) {
@@ -68,7 +192,9 @@ TEST_F(PrinterStateWithCups, AQueueOutOfPaperSaysSo) {
     CommandOutput("lpadmin -x ostrelin_nopaper");
     EXPECT_EQ(state.State, Kind::Stopped);
     EXPECT_EQ(state.Reasons, (std::vector<std::string>{"media-empty", "paused"}));
-    EXPECT_EQ(PrinterStateText(state), "Tiskárna „ostrelin_nopaper“: zastavena – došel papír");
+    EXPECT_EQ(state.Message, "out of paper") << "the backend's words";
+    EXPECT_EQ(PrinterStateText(state),
+              "Tiskárna „ostrelin_nopaper“: zastavena – došel papír – out of paper");
     EXPECT_TRUE(NeedsAttention(state));
 }
 

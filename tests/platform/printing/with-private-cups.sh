@@ -23,8 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The system's filters and backends, and one backend of ours: "nopaper:" takes a job, says that
-# the printer has run out of paper and stops the queue, as a real printer's backend does.
+# The system's filters and backends, and backends of ours: "nopaper:" takes a job, says that the
+# printer has run out of paper and stops the queue, as a real printer's backend does.
 mkdir -p "$base/serverbin/backend"
 for part in /usr/lib/cups/*; do
     [[ $part == */backend ]] || ln -s "$part" "$base/serverbin/"
@@ -41,6 +41,17 @@ echo "ERROR: out of paper" >&2
 exit 4
 BACKEND
 chmod 0755 "$base/serverbin/backend/nopaper"
+# "unsent:" cannot reach its printer: the job is held or aborted as the queue's error policy says.
+cat >"$base/serverbin/backend/unsent" <<'BACKEND'
+#!/bin/sh
+if [ "$#" -eq 0 ]; then
+    echo 'direct unsent "Unknown" "A printer that cannot be reached"'
+    exit 0
+fi
+echo "ERROR: printer does not answer" >&2
+exit 1
+BACKEND
+chmod 0755 "$base/serverbin/backend/unsent"
 
 cat >"$base/etc/cups-files.conf" <<CONF
 ServerRoot $base/etc

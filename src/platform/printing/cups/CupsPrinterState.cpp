@@ -4,7 +4,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ostrelin::platform::printing::cups {
 
@@ -41,6 +44,83 @@ PrinterState::Kind KindOf(int printerState) {
     }
 }
 
+bool Answered(ipp_status_t status) {
+    return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// The text attribute `name` of `response`; empty when it has none.
+std::string TextOf(ipp_t* response, const char* name) {
+    ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_TEXT);
+    const char* text = attribute != nullptr ? ippGetString(attribute, 0, nullptr) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+JobAnswer::Kind JobKindOf(int jobState) {
+    switch (jobState) {
+        case IPP_JSTATE_HELD:
+            return JobAnswer::Kind::Held;
+        case IPP_JSTATE_STOPPED:
+            return JobAnswer::Kind::Stopped;
+        case IPP_JSTATE_ABORTED:
+            return JobAnswer::Kind::Aborted;
+        case IPP_JSTATE_CANCELED:
+        case IPP_JSTATE_COMPLETED:
+            return JobAnswer::Kind::Ended;
+        default:
+            return JobAnswer::Kind::Waiting;
+    }
+}
+
+// How the scheduler says `job` is doing; nothing when it does not answer. A job it no longer
+// knows has ended: its history was cleared. One it refuses to tell of is taken as going on, so
+// that it never keeps the jobs after it from being asked about.
+std::optional<JobAnswer> AskJob(http_t* http, const FollowedJob& job) {
+    JobAnswer answer{.Printer = job.Printer, .JobId = job.JobId};
+    std::array<char, HTTP_MAX_URI> uri{};
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
+                     "localhost", 0, "/jobs/%d", job.JobId);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.data());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    constexpr std::array kWanted{"job-state", "job-state-message", "job-printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(kWanted.size()), nullptr, kWanted.data());
+    const std::unique_ptr<ipp_t, IppDeleter> response(cupsDoRequest(http, request, "/"));
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+        answer.State = JobAnswer::Kind::Ended;
+        return answer;
+    }
+    if (response == nullptr) {
+        return std::nullopt;
+    }
+    if (!Answered(cupsLastError())) {
+        return answer;
+    }
+    if (ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM)) {
+        answer.State = JobKindOf(ippGetInteger(state, 0));
+    }
+    // CUPS keeps its reason, such as the backend's last error, as the printer's message of the job.
+    answer.Message = TextOf(response.get(), "job-state-message");
+    if (answer.Message.empty()) {
+        answer.Message = TextOf(response.get(), "job-printer-state-message");
+    }
+    return answer;
+}
+
+// Asks about each followed job until the scheduler stops answering, and takes the answers.
+std::vector<JobTrouble> AskFollowedJobs(http_t* http, CupsFollowedJobs& followed) {
+    std::vector<JobAnswer> answers;
+    for (const FollowedJob& job : followed.Jobs()) {
+        std::optional<JobAnswer> answer = AskJob(http, job);
+        if (!answer) {
+            break;
+        }
+        answers.push_back(std::move(*answer));
+    }
+    return followed.Answered(answers);
+}
+
 // The state of a queue the scheduler was asked about; Unreachable or Gone when it did not tell.
 PrinterState AskQueue(http_t* http, const std::string& name) {
     PrinterState state{.Printer = name};
@@ -51,11 +131,11 @@ PrinterState AskQueue(http_t* http, const std::string& name) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.data());
     constexpr std::array kWanted{"printer-state", "printer-state-reasons",
-                                 "printer-is-accepting-jobs"};
+                                 "printer-is-accepting-jobs", "printer-state-message"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(kWanted.size()), nullptr, kWanted.data());
     const std::unique_ptr<ipp_t, IppDeleter> response(cupsDoRequest(http, request, "/"));
-    if (response == nullptr || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    if (response == nullptr || !Answered(cupsLastError())) {
         state.State = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
                           ? PrinterState::Kind::Gone
                           : PrinterState::Kind::Unreachable;
@@ -77,12 +157,23 @@ PrinterState AskQueue(http_t* http, const std::string& name) {
             }
         }
     }
+    state.Message = TextOf(response.get(), "printer-state-message");
+    return state;
+}
+
+// The state of `name`, with our jobs in trouble, unless the scheduler stopped answering.
+PrinterState AskQueueAndJobs(http_t* http, const std::string& name, CupsFollowedJobs& followed) {
+    PrinterState state = AskQueue(http, name);
+    if (state.State != PrinterState::Kind::Unreachable) {
+        state.Troubles = AskFollowedJobs(http, followed);
+    }
     return state;
 }
 
 }  // namespace
 
-PrinterState AskPrinterState(const std::string& name, std::chrono::milliseconds timeout) {
+PrinterState AskPrinterState(const std::string& name, std::chrono::milliseconds timeout,
+                             CupsFollowedJobs& followed) {
     const std::unique_ptr<http_t, HttpCloser> http(
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                      static_cast<int>(timeout.count()), nullptr));
@@ -92,21 +183,23 @@ PrinterState AskPrinterState(const std::string& name, std::chrono::milliseconds 
     // Without a callback, a request that waits longer than this fails.
     httpSetTimeout(http.get(), std::chrono::duration<double>(timeout).count(), nullptr, nullptr);
     if (!name.empty()) {
-        return AskQueue(http.get(), name);
+        return AskQueueAndJobs(http.get(), name, followed);
     }
     const std::unique_ptr<cups_dest_t, DestFreer> defaultDest(
         cupsGetNamedDest(http.get(), nullptr, nullptr));
     if (defaultDest == nullptr) {
-        const bool answered = cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE ||
-                              cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
-        return {.Printer = {},
-                .State = answered ? PrinterState::Kind::Idle : PrinterState::Kind::Unreachable};
+        const bool answered =
+            Answered(cupsLastError()) || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+        if (!answered) {
+            return {.Printer = {}, .State = PrinterState::Kind::Unreachable};
+        }
+        return {.Printer = {}, .Troubles = AskFollowedJobs(http.get(), followed)};
     }
     std::string defaultName = defaultDest->name;
     if (defaultDest->instance != nullptr) {
         defaultName += std::string("/") + defaultDest->instance;
     }
-    return AskQueue(http.get(), defaultName);
+    return AskQueueAndJobs(http.get(), defaultName, followed);
 }
 
 }  // namespace ostrelin::platform::printing::cups

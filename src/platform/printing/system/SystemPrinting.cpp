@@ -9,6 +9,7 @@
 #include "platform/files/posix/PosixFileSystem.h"
 #include "platform/printing/cups/CupsDestination.h"
 #include "platform/printing/cups/CupsDestinations.h"
+#include "platform/printing/cups/CupsFollowedJobs.h"
 #include "platform/printing/cups/CupsPrinterDriver.h"
 #include "platform/printing/cups/CupsPrinterState.h"
 #include "platform/printing/cups/CupsScheduler.h"
@@ -90,7 +91,11 @@ class SystemPrinting final : public PrintingSystem {
         }
         switch (reply.Found->Result) {
             case DestinationLookup::Outcome::Found:
-                return cups::MakeCupsPrinterDriver(scheduler_, *reply.Found, {});
+                return cups::MakeCupsPrinterDriver(
+                    scheduler_, *reply.Found,
+                    [this](const std::string& printer, int jobId, const std::string& title) {
+                        followedJobs_.Add(printer, jobId, title);
+                    });
             case DestinationLookup::Outcome::Unknown:
             case DestinationLookup::Outcome::NoDefault:
                 throw Error(cups::QueueGoneText(device));
@@ -105,7 +110,7 @@ class SystemPrinting final : public PrintingSystem {
         if (device == kPdfPrinterName) {
             return PdfPrinterState();
         }
-        PrinterState state = cups::AskPrinterState(device, kStateTimeout);
+        PrinterState state = cups::AskPrinterState(device, kStateTimeout, followedJobs_);
         const bool unreachable = state.State == PrinterState::Kind::Unreachable;
         const bool noneThere = unreachable && !scheduler_.Configured();
         scheduler_.NoteVerdict(noneThere     ? SchedulerVerdict::NoneThere
@@ -176,6 +181,8 @@ class SystemPrinting final : public PrintingSystem {
     std::vector<std::string> printers_;
     bool listComplete_ = true;
     mutable std::map<std::string, Remembered> answers_;
+    // Our jobs the scheduler took, followed by every state question whichever printer it asks for.
+    mutable cups::CupsFollowedJobs followedJobs_;
 };
 
 class BuiltInPrinting final : public PrintingSystem {
