@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -158,6 +159,12 @@ PrinterState AskQueue(http_t* http, const std::string& name) {
         }
     }
     state.Message = TextOf(response.get(), "printer-state-message");
+    // The scheduler's own stock words repeat what the state already says, in English.
+    constexpr std::array kStockMessages{"Rejecting Jobs", "Paused", "Ready to print.", "Stopped"};
+    if (std::find(kStockMessages.begin(), kStockMessages.end(), state.Message) !=
+        kStockMessages.end()) {
+        state.Message.clear();
+    }
     return state;
 }
 
