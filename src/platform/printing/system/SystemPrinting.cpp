@@ -24,8 +24,9 @@ using Clock = std::chrono::steady_clock;
 using cups::DestinationLookup;
 using cups::SchedulerVerdict;
 
-// Long enough for a busy scheduler, short enough that a hung one is reported at the next tick.
-constexpr std::chrono::milliseconds kStateTimeout{2000};
+// Long enough for a busy scheduler, short enough that a hung one is reported at the next tick and
+// never holds up the program's end.
+constexpr std::chrono::milliseconds kStateTimeout{1000};
 // What the list of printers may cost the program's start: a scheduler slower than this has its
 // list read again once it answers.
 constexpr cups::SchedulerPatience kStartPatience{.Connect = std::chrono::milliseconds(1000),
